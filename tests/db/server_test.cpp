@@ -4,8 +4,7 @@
 // the server as well (KINEVO_ON_BOTH_ENGINES).
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <optional>
 
@@ -19,13 +18,6 @@
 namespace {
 class Server : public DbTest {
 protected:
-    // Runs kinevo-makedb; its exit status and what it printed.
-    static int MakeDb(const std::string& arguments, std::string& output) {
-        FILE* pipe = popen((std::string(KINEVO_MAKEDB_PATH) + " " + arguments + " 2>&1").c_str(), "r");
-        std::array<char, 256> chunk{};
-        while (std::fgets(chunk.data(), chunk.size(), pipe)) output += chunk.data();
-        return WEXITSTATUS(pclose(pipe));
-    }
     std::string NewSchema(const std::string& name) {
         Database(TestServerUri()).Execute("CREATE SCHEMA " + name);
         schemas_.push_back(name);
@@ -63,17 +55,9 @@ TEST_P(Server, StartUpWithAServerLineTestsTheDatabaseAsForAFile) {
     EXPECT_EQ(startUp(Path()), Path());
     EXPECT_EQ(ConfiguredDatabasePath(), Path());
 
-    // No server on the port, and a server database without the tables.
-    const std::string closed = "postgresql://kinevo@127.0.0.1:1/postgres";
-    EXPECT_EQ(startUp(closed), std::string(kDatabaseNotConfigured));
+    // A server database without the tables is not configured.
     EXPECT_EQ(startUp(NewSchema("bare")), std::string(kDatabaseNotConfigured));
-    try {
-        Database db(closed);
-        FAIL() << "connected to a closed port";
-    } catch (const DbError& e) {
-        EXPECT_EQ(e.Fault(), DbFault::Unreachable);
-        EXPECT_EQ(std::string(e.what()).rfind(kServerUnreachableText, 0), 0u) << e.what();
-    }
+    EXPECT_EQ(StartUpProblem(), "");
     // A server is never locked busy by a reader, only by a writer's table lock.
     DatabaseBusyWaitMs() = 50;
     Database other(Path());
@@ -83,6 +67,48 @@ TEST_P(Server, StartUpWithAServerLineTestsTheDatabaseAsForAFile) {
     DatabaseBusyWaitMs() = 5000;
     EXPECT_EQ(TestDatabase(Path()), DatabaseState::Works);
     ConfiguredDatabasePath() = kDatabaseNotConfigured;
+}
+
+TEST_P(Server, AServerThatCannotBeUsedAtStartUpStaysConfiguredAndIsNamed) {
+    const std::filesystem::path options = Dir() / kOptionsFileName;
+    setenv("PGPASSFILE", (Dir() / "no.pgpass").c_str(), 1);
+    const std::string uri = TestServerUri();
+    const std::size_t colon = uri.rfind(':');
+    const std::string port = uri.substr(colon + 1, uri.find('/', colon) - colon - 1);
+    struct Case {
+        std::string location, words;
+        DbFault fault;
+    };
+    // No server on port 1; a server refusing a wrong password, and asking
+    // for one when none is given.
+    const std::vector<Case> cases = {
+        {"postgresql://kinevo@127.0.0.1:1/postgres",
+         "The patient database server 127.0.0.1 (port 1, database postgres) cannot be reached", DbFault::Unreachable},
+        {"postgresql://kinevo_password:wrong@127.0.0.1:" + port + "/postgres",
+         "The patient database server 127.0.0.1 (port " + port + ", database postgres) refused user kinevo_password",
+         DbFault::LoginRefused},
+        {"postgresql://kinevo_password@127.0.0.1:" + port + "/postgres", "asks for the password of user kinevo_password",
+         DbFault::LoginRefused},
+    };
+    for (const Case& c : cases) {
+        std::ofstream(options) << c.location << "\n";
+        EXPECT_EQ(StartUpDatabasePath(options), c.location);
+        EXPECT_EQ(ConfiguredDatabasePath(), c.location);
+        EXPECT_NE(StartUpProblem().find(c.words), std::string::npos) << StartUpProblem();
+        try {
+            Database db(c.location);
+            FAIL() << "connected to " << c.location;
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.Fault(), c.fault) << e.what();
+            // A refused password is no network fault.
+            EXPECT_EQ(std::string(e.what()).find("network") == std::string::npos, c.fault == DbFault::LoginRefused);
+        }
+    }
+    unsetenv("PGPASSFILE");
+    EXPECT_EQ(ServerName("postgresql://kinevo:secret@db.example.org:6543/patients"),
+              "db.example.org (port 6543, database patients)");
+    ConfiguredDatabasePath() = kDatabaseNotConfigured;
+    StartUpProblem().clear();
 }
 
 TEST_P(Server, AConnectionCutMidSaveLeavesNothingWritten) {

@@ -40,7 +40,8 @@ TableRows AllRows(Database& db, const std::string& table) {
         rows.emplace_back();
         // The server's own row number is not part of the copied row.
         for (int i = 0; i < s.ColumnCount(); ++i)
-            if (s.ColumnName(i) != "rowid") rows.back().push_back(s.IsNull(i) ? std::nullopt : std::optional(s.Text(i)));
+            if (s.ColumnName(i) != "rowid")
+                rows.back().push_back(s.IsNull(i) ? std::nullopt : std::optional(s.Text(i)));
     }
     return rows;
 }
@@ -87,8 +88,8 @@ TEST_P(Server, AServerThatCannotBeUsedAtStartUpStaysConfiguredAndIsNamed) {
         {"postgresql://kinevo_password:wrong@127.0.0.1:" + port + "/postgres",
          "The patient database server 127.0.0.1 (port " + port + ", database postgres) refused user kinevo_password",
          DbFault::LoginRefused},
-        {"postgresql://kinevo_password@127.0.0.1:" + port + "/postgres", "asks for the password of user kinevo_password",
-         DbFault::LoginRefused},
+        {"postgresql://kinevo_password@127.0.0.1:" + port + "/postgres",
+         "asks for the password of user kinevo_password", DbFault::LoginRefused},
     };
     for (const Case& c : cases) {
         std::ofstream(options) << c.location << "\n";
@@ -114,8 +115,9 @@ TEST_P(Server, AServerThatCannotBeUsedAtStartUpStaysConfiguredAndIsNamed) {
 TEST_P(Server, AConnectionCutMidSaveLeavesNothingWritten) {
     // The server ends this save's own session once patient, case and
     // regimen are written, as a dropped network would.
-    Db().Execute("CREATE FUNCTION cut() RETURNS trigger LANGUAGE plpgsql AS "
-                 "$$BEGIN PERFORM pg_terminate_backend(pg_backend_pid()); RETURN NEW; END$$");
+    Db().Execute(
+        "CREATE FUNCTION cut() RETURNS trigger LANGUAGE plpgsql AS "
+        "$$BEGIN PERFORM pg_terminate_backend(pg_backend_pid()); RETURN NEW; END$$");
     Db().Execute("CREATE TRIGGER cut BEFORE INSERT ON \"PatientCase-parameter\" FOR EACH ROW EXECUTE FUNCTION cut()");
     CaseRecord r = SampleCase();
     SaveRequest req = Request(kSourceIvForecast);
@@ -133,8 +135,9 @@ TEST_P(Server, AConnectionCutMidSaveLeavesNothingWritten) {
 
     // Cut while committing: the user is not told that nothing was saved.
     Db().Execute("DROP TRIGGER cut ON \"PatientCase-parameter\"");
-    Db().Execute("CREATE CONSTRAINT TRIGGER cut AFTER INSERT ON \"PatientCase\" DEFERRABLE INITIALLY DEFERRED "
-                 "FOR EACH ROW EXECUTE FUNCTION cut()");
+    Db().Execute(
+        "CREATE CONSTRAINT TRIGGER cut AFTER INSERT ON \"PatientCase\" DEFERRABLE INITIALLY DEFERRED "
+        "FOR EACH ROW EXECUTE FUNCTION cut()");
     try {
         Database workstation(Path());
         SaveCase(workstation, r, req);
